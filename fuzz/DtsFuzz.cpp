@@ -9,12 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-// Fontconfig keeps a few bytes of its caches to the process end.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     // Text measuring needs the application object; it lives to the process end.
