@@ -7,12 +7,30 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 TApplication TheApplication;
+
+// The handler only writes to this pipe; the GUI thread does the closing.
+int SignalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
+    errno = saved;
 }
+} // namespace
 TApplication *Application = &TheApplication;
 
 void TApplication::HandleException(TObject *Sender)
@@ -180,6 +198,27 @@ void TCustomForm::closeEvent(QCloseEvent *Event)
         Event->ignore();
     else
         Event->accept();
+}
+
+void CloseOnTerminationSignals(TCustomForm *Form)
+{
+    if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw Exception(std::string("No pipe for the termination signals: ") +
+                        std::strerror(errno));
+    auto *notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, Form);
+    QObject::connect(notifier, &QSocketNotifier::activated, Form, [Form] {
+        char bytes[16];
+        while (::read(SignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        Form->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    // Calls that the signal interrupts go on, as if it had not come.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 void TCustomForm::Activate()

@@ -129,6 +129,12 @@ private:
     bool FDying = false;
 };
 
+// SIGTERM, SIGINT and SIGHUP close Form as its close box does, so that a
+// program ended by kill, Ctrl-C in its terminal or a closed terminal leaves
+// through its own close path (the port closed) with exit code 0. A signal
+// that comes before the event loop runs closes the form once it runs.
+void CloseOnTerminationSignals(TCustomForm *Form);
+
 class TForm : public TCustomForm {
 public:
     explicit TForm(TComponent *AOwner) : TCustomForm(AOwner) {}
