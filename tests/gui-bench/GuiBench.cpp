@@ -5,7 +5,8 @@
 // at the real line rate, and the time of one full repaint of the console's
 // main page and of the viewer's chart. The logger is the orva-sim program
 // beside this one, so its own work is not counted.
-// Usage: gui-bench [IDLE_SECONDS]
+// Usage: gui-bench [IDLE_SECONDS] [RECORDS] (the download's records, 1 to
+// 5461; the default, 5461, is a whole memory of 65,532 bytes)
 
 #include "Chart.h"
 #include "CPort.h"
@@ -172,6 +173,11 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     const int idle = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const int records = argc > 2 ? std::atoi(argv[2]) : 5461;
+    if (records < 1 || records > 5461) {
+        std::fprintf(stderr, "usage: gui-bench [IDLE_SECONDS] [RECORDS, 1 to 5461]\n");
+        return 2;
+    }
 
     QTemporaryDir dir;
     setenv("ORVA_REGISTRY_DIR", qPrintable(dir.filePath("registry")), 1);
@@ -199,7 +205,7 @@ int main(int argc, char **argv)
     double download = 0, downloadGui = 0, downloadSeconds = 0, report = 0;
     int downloaded = 0;
     {
-        TLogger logger(link, {"--records", "5461", "--realtime"});
+        TLogger logger(link, {"--records", QString::number(records), "--realtime"});
         auto form = LinkedConsole(folder, link.toStdString());
         Serve(1000);
         const double before = CpuSeconds(), beforeGui = GuiThreadCpuSeconds();
@@ -257,5 +263,10 @@ int main(int argc, char **argv)
     std::printf("  of which the report        %7.3f s CPU (written and shown)\n", report);
     std::printf("console main page repaint   %7.2f ms\n", mainPage);
     std::printf("viewer chart repaint        %7.2f ms\n", chart);
+    if (downloaded != records * 12) {
+        std::fprintf(stderr, "gui-bench: the download brought %d bytes of %d\n", downloaded,
+                     records * 12);
+        return 1;
+    }
     return 0;
 }

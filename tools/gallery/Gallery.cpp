@@ -28,21 +28,36 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
     QDir().mkpath(folder);
+    for (int i = 2; i < argc; ++i)
+        if (!Pages().count(argv[i])) {
+            std::fprintf(stderr, "gallery: no page %s\n", argv[i]);
+            return 2;
+        }
     int written = 0;
+    bool failed = false;
     for (const auto &[name, page] : Pages()) {
         bool wanted = argc <= 2;
         for (int i = 2; i < argc; ++i)
             wanted = wanted || name == argv[i];
         if (!wanted)
             continue;
+        int ofPage = 0;
         page([&](const std::string &image, const QImage &picture) {
             const QString path = folder + "/" + QString::fromStdString(name + "-" + image) + ".png";
             if (picture.save(path))
-                ++written;
-            else
+                ++ofPage;
+            else {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                failed = true;
+            }
         });
+        // A page that draws nothing is as broken as a picture not written.
+        if (ofPage == 0) {
+            std::fprintf(stderr, "gallery: page %s wrote no image\n", name.c_str());
+            failed = true;
+        }
+        written += ofPage;
     }
     std::printf("%d images in %s\n", written, qPrintable(folder));
-    return 0;
+    return failed ? 1 : 0;
 }

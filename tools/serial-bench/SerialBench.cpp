@@ -1,6 +1,7 @@
 // Measures what an open port costs: CPU while idle, events and CPU while a
 // download arrives at the line rate, and the time to queue a whole image.
 // The peer runs in a child process so that its work is not counted.
+// Usage: serial-bench [PACED_BYTES] (default 19,200: ten seconds of line)
 #include "CPort.h"
 #include "Threads.h"
 
@@ -82,6 +83,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int paced = argc > 1 ? std::atoi(argv[1]) : 19200;
+    if (paced <= 0 || paced > 65535) {
+        std::fprintf(stderr, "usage: serial-bench [PACED_BYTES, 1 to 65535]\n");
+        return 2;
+    }
     int master = -1, slave = -1;
     char name[256];
     if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
@@ -94,10 +100,12 @@ int main(int argc, char **argv)
     port.SetEvents(TComEvents{evRxChar});
     port.Buffer()->SetInputSize(65536);
     int events = 0, queued = 0;
+    // The phase at hand ends when this many bytes are queued.
+    int target = paced;
     port.OnRxChar = [&](TObject *, int Count) {
         ++events;
         queued = Count;
-        if (Running && (queued == 19200 || queued == 65535))
+        if (Running && queued >= target)
             Running->quit();
     };
     port.OpenPort();
@@ -107,16 +115,18 @@ int main(int argc, char **argv)
     std::printf("idle port, 2 s:            %.4f s CPU\n", CpuSeconds() - cpu);
 
     cpu = CpuSeconds();
-    pid_t peer = Peer(master, 19200, 1920);
+    pid_t peer = Peer(master, size_t(paced), 1920);
     QElapsedTimer wall;
     wall.start();
-    Serve(30000, [&] { return queued >= 19200; });
+    Serve(paced / 1920 * 1000 + 30000, [&] { return queued >= paced; });
     waitpid(peer, nullptr, 0);
-    std::printf("19,200 bytes at 1,920 B/s: %d events, %.4f s CPU, %.2f s wall, %d queued\n",
+    std::printf("%d bytes at 1,920 B/s: %d events, %.4f s CPU, %.2f s wall, %d queued\n", paced,
                 events, CpuSeconds() - cpu, wall.elapsed() / 1000.0, queued);
+    const bool pacedArrived = queued == paced;
     port.PurgeQueues(true, true);
 
     events = queued = 0;
+    target = 65535;
     wall.restart();
     peer = Peer(master, 65535, 0);
     Serve(30000, [&] { return queued >= 65535; });
@@ -127,5 +137,6 @@ int main(int argc, char **argv)
     port.ClosePort();
     close(slave);
     close(master);
-    return 0;
+    // Figures of bytes that never came would be no figures at all.
+    return pacedArrived && queued == 65535 ? 0 : 1;
 }
