@@ -4,7 +4,6 @@
 
 #include "../console-form/ConsoleFormFixture.h"
 #include "FileText.h"
-#include "ReadOnlyFile.h"
 #include "RealInput.h"
 
 #include "Watchdog.h"
@@ -132,34 +131,38 @@ TEST_F(FileFaults, AnImageThatIsNoFileOrCannotBeReportedIsToldAndChangesNothing)
     const std::string fifo = Folder() + "/memorija.bin";
     const std::string folder = Folder() + "/folder.bin";
     const std::string good = Folder() + "/dobar.bin";
+    const std::string report = Folder() + "/last_open.rtf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
     std::ofstream(good, std::ios::binary) << std::string(37, '\x11');
-    // A console folder that takes no new file: the report cannot be made.
-    const TSealedFolder sealed(Folder());
-    if (!sealed.Ok())
-        GTEST_SKIP() << "no folder here refuses new files (root without immutable folders)";
-    const std::string report = Folder() + "/last_open.rtf";
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {fifo, "Fajl ne moze da se otvori: " + fifo},
-        {folder, "Fajl ne moze da se otvori: " + folder},
-        {good, "Fajl ne moze da se kreira: " + report},
+    struct TCase {
+        std::string Path, Told;
+        bool ReportTaken; // a folder holds the report's name: it cannot be made
     };
-    for (const auto &[path, told] : cases) {
-        SCOPED_TRACE(path);
+    const std::vector<TCase> cases = {
+        {fifo, "Fajl ne moze da se otvori: " + fifo, false},
+        {folder, "Fajl ne moze da se otvori: " + folder, false},
+        {good, "Fajl ne moze da se kreira: " + report, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Path);
+        if (c.ReportTaken)
+            ASSERT_TRUE(QDir().mkdir(QString::fromStdString(report)));
         Boxes.Shown.clear();
-        Boxes.Files = {path};
+        Boxes.Files = {c.Path};
         {
-            TWatchdog watchdog("loading " + path, 10s);
+            TWatchdog watchdog("loading " + c.Path, 10s);
             Click(f.dxButton5);
         }
         ASSERT_EQ(Boxes.Shown.size(), 1u);
-        EXPECT_EQ(Boxes.Shown[0].Text.rfind(told, 0), 0u) << Boxes.Shown[0].Text;
+        EXPECT_EQ(Boxes.Shown[0].Text.rfind(c.Told, 0), 0u) << Boxes.Shown[0].Text;
         EXPECT_EQ(Boxes.Shown[0].Caption, "Error") << "told as a failed save is told";
         EXPECT_EQ(f.ByteCount, 24);
         EXPECT_EQ(f.WorkBuffer, held);
         EXPECT_FALSE(f.ProgressCyl1->Visible());
-        EXPECT_FALSE(std::filesystem::exists(report));
+        using std::filesystem::file_type;
+        EXPECT_EQ(std::filesystem::status(report).type(),
+                  c.ReportTaken ? file_type::directory : file_type::not_found);
     }
     EXPECT_TRUE(IsFifo(fifo));
 }

@@ -155,9 +155,7 @@ TEST_F(MemoryImageFiles, ImagesThatCannotBeWrittenStillLoad)
 {
     PutFile(Path("ro.bin"), std::vector<uint8_t>(13, 3));
     const TReadOnlyFile readOnly(Path("ro.bin"));
-    if (!readOnly.Ok())
-        GTEST_SKIP() << "this user can write every file here (root on a filesystem "
-                        "without immutable files)";
+    ASSERT_TRUE(readOnly.Ok());
     LoadMemoryImage(*State, readOnly.Path());
     EXPECT_EQ(State->ByteCount, 13);
 }

@@ -138,8 +138,7 @@ TEST_F(IniFileTest, SettingsInAFolderThatTakesNoNewFile)
     TIniFile(Path()).WriteString("ComPort1", "Port", "/dev/ttyUSB0");
     const std::string before = ReadAll(Path());
     TSealedFolder sealed(Dir.path().toStdString());
-    if (!sealed.Ok())
-        GTEST_SKIP() << "this file system lets the folder take new files";
+    ASSERT_TRUE(sealed.Ok());
 
     EXPECT_TRUE(LongWriteFails(before.size() + 20));
     EXPECT_EQ(ReadAll(Path()), before) << "byte for byte";

@@ -256,9 +256,7 @@ TEST_F(PlotviewTest, ReadOnlyFilesLoadAndRefreshReloadsFromAnyFolder)
     Load(File("ro.dts"));
     {
         const TReadOnlyFile readOnly(File("ro.dts"));
-        if (!readOnly.Ok())
-            GTEST_SKIP() << "this user can write every file here (root on a filesystem "
-                            "without immutable files)";
+        ASSERT_TRUE(readOnly.Ok());
         Click(Form.dxButton6);
         EXPECT_TRUE(Script.Messages.empty());
         EXPECT_EQ(Form.Data.PointCount, 2);

@@ -149,9 +149,7 @@ TEST_F(RecordingTest, ReadOnlyRecordingLoads)
 {
     WriteDts(File("ro.dts"), RunSamples({0, 1}));
     const TReadOnlyFile readOnly(File("ro.dts"));
-    if (!readOnly.Ok())
-        GTEST_SKIP() << "this user can write every file here (root on a filesystem "
-                        "without immutable files)";
+    ASSERT_TRUE(readOnly.Ok());
     TRecording data;
     EXPECT_NO_THROW(data.Load(File("ro.dts")));
     EXPECT_EQ(data.PointCount, 2);
