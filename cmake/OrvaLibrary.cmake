@@ -22,9 +22,9 @@ function(orva_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main GTest::gtest)
   add_test(NAME ${name} COMMAND ${name})
+  # The test entry exits with 77 when cases skipped and none failed.
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    SKIP_RETURN_CODE 77
     TIMEOUT 300)
-  # The test entry exits with 77 when cases skipped and none failed.
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
