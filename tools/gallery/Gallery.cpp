@@ -1,4 +1,5 @@
-// gallery [folder] [page...]: writes every page's images as PNG files.
+// gallery [folder] [page...]: writes every page's images as PNG files;
+// exits with a failure when a page or an image could not be written.
 #include "Gallery.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 
 namespace {
@@ -28,21 +30,30 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
     QDir().mkpath(folder);
-    int written = 0;
+    int written = 0, failed = 0;
     for (const auto &[name, page] : Pages()) {
         bool wanted = argc <= 2;
         for (int i = 2; i < argc; ++i)
             wanted = wanted || name == argv[i];
         if (!wanted)
             continue;
-        page([&](const std::string &image, const QImage &picture) {
-            const QString path = folder + "/" + QString::fromStdString(name + "-" + image) + ".png";
-            if (picture.save(path))
-                ++written;
-            else
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        });
+        // A page that fails is told and the others are still written.
+        try {
+            page([&](const std::string &image, const QImage &picture) {
+                const QString path =
+                    folder + "/" + QString::fromStdString(name + "-" + image) + ".png";
+                if (picture.save(path)) {
+                    ++written;
+                } else {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                    ++failed;
+                }
+            });
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "page %s: %s\n", name.c_str(), e.what());
+            ++failed;
+        }
     }
     std::printf("%d images in %s\n", written, qPrintable(folder));
-    return 0;
+    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
