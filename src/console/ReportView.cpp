@@ -90,7 +90,10 @@ void TForm1::FindDialog1Find(TObject *)
         RichEdit1->FindText(text, start, RichEdit1->GetTextLen() - start, stMatchCase);
     if (found < 0)
         return;
-    RichEdit1->SetFocus();
+    // The dialog is modeless: the view's page may not show, and then the
+    // keys stay where they are while the match is still selected.
+    if (RichEdit1->CanFocus())
+        RichEdit1->SetFocus();
     RichEdit1->SetSelStart(found);
     RichEdit1->SetSelLength(int(text.size()));
 }

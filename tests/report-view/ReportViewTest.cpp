@@ -264,6 +264,30 @@ TEST_F(ReportView, FindNextSearchesForwardFromTheSelectionsEnd)
 
     FindNext("KRAJ");
     EXPECT_EQ(View().SelStart(), Line(4) + 4);
+
+    // The user turns to another page by its tab and finds: the same match is
+    // selected, with no word to the user (an error that escaped would show
+    // in a box), and shows when the page is back.
+    const auto findFrom = [&](int Start) {
+        View().SetSelStart(Start);
+        windowinput::Click(dialog->findChild<QPushButton *>());
+        return std::pair(View().SelStart(), Info());
+    };
+    const auto turnTo = [&](TTabSheet *Page) {
+        const TRect tab = Form->PageControl1->TabRect(Page->PageIndex());
+        windowinput::ClickAt(Form->PageControl1,
+                             {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+    };
+    const auto shown = findFrom(Line(10));
+    EXPECT_EQ(shown.first, Line(11) + 13);
+    turnTo(Form->TabSheet1);
+    ASSERT_FALSE(View().isVisible());
+    EXPECT_EQ(findFrom(Line(10)), shown);
+    EXPECT_FALSE(View().Focused());
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0];
+    turnTo(Form->TabSheet2);
+    EXPECT_TRUE(View().isVisible());
+    EXPECT_EQ(std::pair(View().SelStart(), Info()), shown);
 }
 
 TEST_F(ReportView, SaveAsWritesTheViewAsRichText)

@@ -1,4 +1,5 @@
-// gallery [folder] [page...]: writes every page's images as PNG files.
+// gallery [folder] [page...]: writes every page's images as PNG files;
+// exits with a failure when a page or an image could not be written.
 #include "Gallery.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 
 namespace {
@@ -33,31 +35,38 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "gallery: no page %s\n", argv[i]);
             return 2;
         }
-    int written = 0;
-    bool failed = false;
+    int written = 0, failed = 0;
     for (const auto &[name, page] : Pages()) {
         bool wanted = argc <= 2;
         for (int i = 2; i < argc; ++i)
             wanted = wanted || name == argv[i];
         if (!wanted)
             continue;
+        // A page that fails is told and the others are still written.
         int ofPage = 0;
-        page([&](const std::string &image, const QImage &picture) {
-            const QString path = folder + "/" + QString::fromStdString(name + "-" + image) + ".png";
-            if (picture.save(path))
-                ++ofPage;
-            else {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-                failed = true;
-            }
-        });
+        const int failedBefore = failed;
+        try {
+            page([&](const std::string &image, const QImage &picture) {
+                const QString path =
+                    folder + "/" + QString::fromStdString(name + "-" + image) + ".png";
+                if (picture.save(path)) {
+                    ++ofPage;
+                } else {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                    ++failed;
+                }
+            });
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "page %s: %s\n", name.c_str(), e.what());
+            ++failed;
+        }
         // A page that draws nothing is as broken as a picture not written.
-        if (ofPage == 0) {
-            std::fprintf(stderr, "gallery: page %s wrote no image\n", name.c_str());
-            failed = true;
+        if (ofPage == 0 && failed == failedBefore) {
+            std::fprintf(stderr, "page %s wrote no image\n", name.c_str());
+            ++failed;
         }
         written += ofPage;
     }
     std::printf("%d images in %s\n", written, qPrintable(folder));
-    return failed ? 1 : 0;
+    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

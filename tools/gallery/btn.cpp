@@ -5,6 +5,7 @@
 #include "Gallery.h"
 
 #include "ButtonGlyphs.h"
+#include "ComCtrls.h"
 #include "Forms.h"
 #include "MainForm.h"
 #include "PlotviewForm.h"
@@ -49,6 +50,16 @@ void PaintLook(TdxButton *Button, TLook State, TCanvas *Canvas, int X, int Y)
     Button->SetEnabled(enabled);
 }
 
+// Shows the pages that hold Control, as a user does before looking at it:
+// only a shown button takes the focus, and a default button's look
+// depends on whether it could.
+void ShowPagesOf(TControl *Control)
+{
+    for (TControl *c = Control; c; c = c->Parent())
+        if (auto *sheet = dynamic_cast<TTabSheet *>(c); sheet && sheet->PageControl())
+            sheet->PageControl()->SetActivePage(sheet);
+}
+
 void SaveButtons(const TGallerySave &Save, const std::string &Window, TCustomForm &Form)
 {
     const int margin = 8, labelHeight = 14;
@@ -56,6 +67,7 @@ void SaveButtons(const TGallerySave &Save, const std::string &Window, TCustomFor
         auto *button = dynamic_cast<TdxButton *>(component);
         if (!button)
             continue;
+        ShowPagesOf(button);
         TBitmap sheet;
         sheet.SetPixelFormat(pf24bit);
         const int cell = button->Width() + margin;
