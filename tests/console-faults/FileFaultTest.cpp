@@ -146,8 +146,9 @@ TEST_F(FileFaults, AnImageThatIsNoFileOrCannotBeReportedIsToldAndChangesNothing)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Path);
-        if (c.ReportTaken)
+        if (c.ReportTaken) {
             ASSERT_TRUE(QDir().mkdir(QString::fromStdString(report)));
+        }
         Boxes.Shown.clear();
         Boxes.Files = {c.Path};
         {
