@@ -12,7 +12,9 @@ endforeach()
 set(source ${CMAKE_BINARY_DIR}/SanitizerDefaults.cpp)
 file(WRITE ${source}.in
   "// Made by cmake/SanitizerDefaults.cmake from cmake/lsan.supp.\n"
-  "extern \"C\" const char *__lsan_default_suppressions()\n{\n    return ${text};\n}\n")
+  "extern \"C\" const char *__lsan_default_suppressions()\n{\n    return ${text};\n}\n"
+  "// The list of what was suppressed is no news at every close.\n"
+  "extern \"C\" const char *__lsan_default_options()\n{\n    return \"print_suppressions=0\";\n}\n")
 configure_file(${source}.in ${source} COPYONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 add_library(sanitizer_defaults OBJECT ${source})
