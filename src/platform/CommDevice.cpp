@@ -790,7 +790,10 @@ bool TCommDevice::Purge(uint32_t Flags)
         ++FWriteAborts;
     if (Flags & PURGE_RXABORT)
         ++FReadAborts;
-    if (Flags & PURGE_TXCLEAR)
+    // A pseudo-terminal hands a write straight to the other end, whose
+    // unread input its output purge would discard: it has no line on which
+    // a byte waits, so it has nothing to purge.
+    if ((Flags & PURGE_TXCLEAR) && !PseudoTerminal())
         tcflush(FFd, TCOFLUSH); // fails only on a device that is gone
     if (Flags & PURGE_RXCLEAR) {
         std::lock_guard<std::mutex> lock(FLock);

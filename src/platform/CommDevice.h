@@ -172,6 +172,7 @@ public:
     // true when one is. Takes nothing from the queue and clears no error; on
     // a device that is gone, where nothing more comes, it waits out the time.
     bool WaitForInput(uint32_t Milliseconds);
+    // An output purge on a pseudo-terminal discards nothing written before it.
     bool Purge(uint32_t Flags);
     // Returns and clears the line errors; Stat gets the queue counts.
     bool ClearCommError(uint32_t &Errors, TComStat &Stat);
@@ -194,6 +195,8 @@ private:
     void PollLineState();
     void Raise(uint32_t Events);
     void Wake();
+    // Modem lines and line-error counters are what a pseudo-terminal lacks.
+    bool PseudoTerminal() const { return !FModemLines && !FErrorCounters; }
 
     int FFd;
     int FWakeFd;

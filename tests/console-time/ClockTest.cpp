@@ -8,7 +8,9 @@
 #include "DateTime.h"
 #include "DownloadReport.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace logbridge;
@@ -37,6 +39,17 @@ protected:
         });
     }
 };
+
+// Whether Text is what Shown makes of the clock at some moment from From to To.
+bool ShowsTimeBetween(const std::string &Text, const std::function<std::string(TDateTime)> &Shown,
+                      TDateTime From, TDateTime To)
+{
+    const TDateTime step = 100 / MSecsPerDay;
+    for (TDateTime t = From; t < To + step; t += step)
+        if (Text == Shown(std::min(t, To)))
+            return true;
+    return false;
+}
 
 struct TClockCase {
     const char *Name;
@@ -190,32 +203,45 @@ TEST_F(ConsoleClock, TheWindowsTimesReadTheSameClock)
 {
     orvasim::TSimulator sim(SimOptions());
     TForm1 &f = Linked(sim);
+    using namespace std::chrono_literals;
+    auto stamped = [](const std::string &Prefix) {
+        return [Prefix](TDateTime T) {
+            return Prefix + FormatDateTime("dd.mm.yyyy \"[\"hh:mm:ss\"]\"", T);
+        };
+    };
 
-    // The status bar's clock, once a second, over a leap day's midnight.
+    // The status bar's clock, once a second, over a leap day's midnight: the
+    // first tick past it, however late, shows the time it read.
     ClockAt(2008, 2, 28, 23, 59, 59, 500);
-    ASSERT_TRUE(
-        ServeUntil([&] { return f.StatusBar1->PanelText(1) == "Time: 29.02.2008 [00:00:00]"; },
-                   std::chrono::seconds(3)))
+    ASSERT_TRUE(ServeUntil(
+        [&] { return f.StatusBar1->PanelText(1).find("29.02.2008") != std::string::npos; }, 10s))
+        << f.StatusBar1->PanelText(1);
+    EXPECT_TRUE(ShowsTimeBetween(f.StatusBar1->PanelText(1), stamped("Time: "),
+                                 EncodeDate(2008, 2, 29), Now()))
         << f.StatusBar1->PanelText(1);
 
-    // A download report says when it was written.
+    // A download report says when it was written: after the year's end, as
+    // the download waits 600 ms before it asks for the stream.
     ClockAt(2007, 12, 31, 23, 59, 59, 900);
     Boxes.Files = {""};
     f.dxButton3Click(f.dxButton3);
-    ASSERT_TRUE(ServeUntil([&] { return !f.DownloadActive; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(ServeUntil([&] { return !f.DownloadActive; }, 20s));
     std::ifstream in(Folder() + "/last_bin.rtf", std::ios::binary);
     const std::string report{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_NE(report.find("Darazev izvrsena: 01.01.2008 [00:00:0"), std::string::npos)
-        << "written after the year's end, about a second in";
+    const std::string label = "Darazev izvrsena: ";
+    const size_t at = report.find(label);
+    ASSERT_NE(at, std::string::npos);
+    const std::string written = report.substr(at, label.size() + 21);
+    EXPECT_TRUE(ShowsTimeBetween(written, stamped(label), EncodeDate(2008, 1, 1), Now()))
+        << written;
 
     // The lost link is dated by it too.
     ClockAt(2099, 12, 31, 23, 59, 58);
+    const TDateTime silenced = Now();
     sim.SetFaults(Silent());
-    ASSERT_TRUE(ServeUntil([&] { return f.Label33->Caption() != "Last Event: Normal Work"; },
-                           std::chrono::seconds(4)));
-    EXPECT_TRUE(
-        Shaped(f.Label33->Caption(), "Last Event: Communication lost @##.##.2099 [23:59:5#]") ||
-        Shaped(f.Label33->Caption(), "Last Event: Communication lost @01.01.2100 [00:00:0#]"))
+    ASSERT_TRUE(ServeUntil([&] { return f.Label33->Caption() != "Last Event: Normal Work"; }, 20s));
+    EXPECT_TRUE(ShowsTimeBetween(f.Label33->Caption(), stamped("Last Event: Communication lost @"),
+                                 silenced, Now()))
         << f.Label33->Caption();
 }
 

@@ -297,14 +297,19 @@ TEST_F(Exchange, FaultsShowAsTheConsoleSeesThem)
 TEST_F(Exchange, PurgesRacingArrivingBytesLeaveTheLineUp)
 {
     Sim.WithDevice([](TDevice &d, int64_t) { d.LoadMemory(RandomBytes(orvasim::MemorySize, 99)); });
+    const uint64_t image = Sim.Memory().size();
     for (int round = 0; round < 20; ++round) {
         TFaults f;
         f.LateMs = 2; // the transfer starts while the queues are being emptied
         Sim.SetFaults(f);
+        const uint64_t end = Sim.StreamedBytes() + image;
         SendCommandByte(ComPort1, 'R');
-        const auto end = Clock::now() + 30ms;
-        while (Clock::now() < end)
+        // Until the logger has sent the whole image: a command sent earlier
+        // would stop the transfer, and what it had sent would come first.
+        const auto limit = Clock::now() + 10s;
+        while (Sim.StreamedBytes() < end && Clock::now() < limit)
             ComPort1.PurgeQueues(true, true);
+        ASSERT_EQ(Sim.StreamedBytes(), end) << "round " << round;
         Sim.SetFaults({});
         ASSERT_EQ(Ask('E', 1000), 'o') << "round " << round;
     }

@@ -1,6 +1,7 @@
 #include "CommDevice.h"
 
 #include "Pty.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -414,18 +415,27 @@ TEST(CommDeviceHangup, EveryByteSentBeforeTheLineGoesIsQueued)
     for (const size_t burst : {size_t(15000), size_t(64 * 1024)}) {
         SCOPED_TRACE(burst);
         TestPty pty;
-        auto dev = OpenReady(pty.Path, 1 << 17);
+        // Sized so that the last byte, and only it, fills the queue to 80 %:
+        // the device's own event tells when the reader has taken all in.
+        auto dev = OpenReady(pty.Path, int32_t((burst + 1) * 5 / 4));
         ASSERT_NE(dev, nullptr);
+        dev->SetCommMask(EV_RXCHAR | EV_RX80FULL);
         std::vector<uint8_t> sent(burst + 1);
         for (size_t i = 0; i < sent.size(); ++i)
             sent[i] = uint8_t(i * 13 + i / 251);
         // A lone byte first, as a line trickles (the reader then rests), then
         // the burst and the end of the line; nothing here reads or counts the
         // queue before the hang-up.
+        TWatchdog watchdog("the bytes' arrival", 60s);
+        TEvent stop;
+        uint32_t mask = 0;
         pty.Send(sent.data(), 1);
-        std::this_thread::sleep_for(5ms);
+        ASSERT_EQ(dev->WaitCommEvent(mask, stop), TCommDevice::wrEvent);
+        ASSERT_EQ(mask, EV_RXCHAR);
         pty.Send(sent.data() + 1, burst);
-        std::this_thread::sleep_for(50ms);
+        do
+            ASSERT_EQ(dev->WaitCommEvent(mask, stop), TCommDevice::wrEvent);
+        while (!(mask & EV_RX80FULL));
         ASSERT_TRUE(PeerHangsUp(pty, *dev));
         std::vector<uint8_t> got(sent.size() + 16);
         uint32_t n = 0;

@@ -362,10 +362,28 @@ TEST(ComPortTransfers, WritesReadsCountsAndPurges)
     ASSERT_TRUE(PumpUntil([&] { return port.QueuedInputCount() == 40; }));
     EXPECT_EQ(port.ReadBytes(buf, 100), 40);
 
-    pty.Send("stale");
-    ASSERT_TRUE(PumpUntil([&] { return port.QueuedInputCount() == 5; }));
-    port.PurgeQueues(true, true);
-    EXPECT_EQ(port.QueuedInputCount(), 0);
+    // Each purge over many rounds: an input purge empties the queue, and none
+    // loses a byte written before it, as a pseudo-terminal has no line on
+    // which a byte waits, only the peer's input not yet taken in.
+    constexpr int Rounds = 300;
+    struct TPurge {
+        bool Input, Output;
+    };
+    for (const TPurge p : {TPurge{true, false}, TPurge{false, true}, TPurge{true, true}}) {
+        SCOPED_TRACE(std::string(p.Input ? "input" : "") + (p.Output ? " output" : ""));
+        pty.Send("stale");
+        ASSERT_TRUE(PumpUntil([&] { return port.QueuedInputCount() == 5; }));
+        std::vector<uint8_t> written;
+        for (int round = 0; round < Rounds; ++round) {
+            const uint8_t b = uint8_t(round);
+            port.WriteBytes(&b, 1);
+            port.PurgeQueues(p.Input, p.Output);
+            written.push_back(b);
+        }
+        EXPECT_EQ(port.QueuedInputCount(), p.Input ? 0 : 5);
+        EXPECT_EQ(pty.Receive(Rounds, 10000), written);
+        port.ReadBytes(buf, 100);
+    }
     EXPECT_EQ(port.LineErrors(), TComErrors{});
     EXPECT_EQ(port.ModemSignals(), TModemSignals{});
 }

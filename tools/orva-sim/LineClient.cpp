@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,7 +51,11 @@ TLineClient::~TLineClient()
 
 void TLineClient::Send(uint8_t Command)
 {
-    tcflush(FFd, TCIOFLUSH);
+    // A pseudo-terminal (no modem lines) has no output waiting on a line:
+    // its output purge would drop a command the other end has not read yet.
+    int lines = 0;
+    const bool pty = ioctl(FFd, TIOCMGET, &lines) != 0;
+    tcflush(FFd, pty ? TCIFLUSH : TCIOFLUSH);
     while (::write(FFd, &Command, 1) < 0 && errno == EINTR) {
     }
 }

@@ -22,7 +22,7 @@ public:
     TLineClient &operator=(const TLineClient &) = delete;
 
     int Fd() const { return FFd; }
-    // Empties both queues, then writes the byte.
+    // Empties both queues (on a pseudo-terminal only the input), then writes the byte.
     void Send(uint8_t Command);
     // The next byte within TimeoutMs, or NoByte.
     uint16_t Read(int TimeoutMs);
