@@ -171,10 +171,12 @@ TEST_F(LineTiming, TheDownloadWaitsBeforeItsFirstCommandAndBetweenPrepareAndSend
     ASSERT_GT(s, a);
     ASSERT_GT(r, s);
     EXPECT_GE(r - a, 500) << "the stream was asked for too soon after the prepare command";
-    if (Calm(pressed, e, 50, "the wait before the first command"))
+    if (Calm(pressed, e, 50, "the wait before the first command")) {
         EXPECT_LE(e - pressed, 150);
-    if (Calm(s, r, 50, "the wait before the stream request"))
+    }
+    if (Calm(s, r, 50, "the wait before the stream request")) {
         EXPECT_LE(r - s, 550);
+    }
 }
 
 TEST_F(LineTiming, LiveReadingsComeAtTheirInterval)
@@ -201,9 +203,10 @@ TEST_F(LineTiming, LiveReadingsComeAtTheirInterval)
     for (size_t k = 0; k < ticks.size(); ++k)
         EXPECT_GE(ticks[k] - from, 1000.0 * double(k + 1)) << "reading " << k << " came too soon";
     for (size_t i = 1; i < ticks.size(); ++i)
-        if (Calm(ticks[i - 1] - 50, ticks[i], 50, "interval " + std::to_string(i)))
+        if (Calm(ticks[i - 1] - 50, ticks[i], 50, "interval " + std::to_string(i))) {
             EXPECT_NEAR(ticks[i] - ticks[i - 1], 1000, 50)
                 << "between readings " << i - 1 << " and " << i;
+        }
 
     // Five seconds with the track bar at 5.
     f.TrackBar1->SetPosition(5);
