@@ -78,6 +78,8 @@ TCustomForm::TCustomForm(TComponent *AOwner) : TWinControl(AOwner)
 
 TCustomForm::~TCustomForm()
 {
+    if (Application->MainForm == this)
+        Application->MainForm = nullptr;
     FActiveControl = nullptr;
     FDying = true;
 }
@@ -186,6 +188,8 @@ void TCustomForm::Close()
         return;
     }
     SetVisible(false);
+    if (Application->MainForm == this)
+        QCoreApplication::exit(0);
 }
 
 void TCustomForm::closeEvent(QCloseEvent *Event)

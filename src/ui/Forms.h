@@ -13,6 +13,9 @@
 class TApplication {
 public:
     std::string Title;
+    // The program's main window: closing it ends the program's event loop,
+    // whatever other windows (a modeless find dialog) still show.
+    TCustomForm *MainForm = nullptr;
     // Takes exceptions that escape event handlers, when assigned.
     std::function<void(TObject *Sender, const std::exception &E)> OnException;
 

@@ -1,6 +1,8 @@
 #include "Forms.h"
 #include "Pixels.h"
+#include "Watchdog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -332,6 +334,32 @@ TEST(Forms, ModalResultOrAnAcceptedCloseEndsAModalRun)
     Application->OnException = nullptr;
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Forms, ClosingTheMainFormEndsTheProgramWhileAnotherWindowShows)
+{
+    TForm main(nullptr), find(nullptr);
+    main.ShowForm();
+    find.ShowForm();
+    Application->MainForm = &main;
+    int asked = 0;
+    main.OnClose = [&](TObject *, int &Action) { Action = ++asked == 1 ? caNone : caHide; };
+    // The window system asks twice; the first close is refused and the program goes on.
+    TTimer timer(&find);
+    timer.SetInterval(5);
+    timer.OnTimer = [&](TObject *) {
+        QCloseEvent request;
+        QCoreApplication::sendEvent(main.windowHandle(), &request);
+    };
+    {
+        TWatchdog watchdog("the program's event loop after its main form closed",
+                           std::chrono::seconds(20));
+        EXPECT_EQ(QApplication::exec(), 0);
+    }
+    Application->MainForm = nullptr;
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(find.isVisible());
 }
 
 TEST(Forms, WindowFollowsThePointerWhenThePlatformCannotMoveIt)

@@ -20,6 +20,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &) {
     }
     auto *Form1 = new logbridge::TForm1(nullptr);
+    Application->MainForm = Form1;
     CloseOnTerminationSignals(Form1);
     Form1->ShowForm();
     const int result = app.exec();

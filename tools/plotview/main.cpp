@@ -10,6 +10,7 @@ int main(int argc, char **argv)
     // The class library's title when a program sets none: the program's name.
     Application->Title = "Plotview";
     plotview::TForm1 form(nullptr);
+    Application->MainForm = &form;
     CloseOnTerminationSignals(&form);
     form.ShowForm();
     return app.exec();
