@@ -118,7 +118,7 @@ int main(int argc, char **argv)
     pid_t peer = Peer(master, size_t(paced), 1920);
     QElapsedTimer wall;
     wall.start();
-    Serve(paced / 1920 * 1000 + 30000, [&] { return queued >= paced; });
+    Serve(paced / 1920 * 1000 + 30000, [&] { return queued >= target; });
     waitpid(peer, nullptr, 0);
     std::printf("%d bytes at 1,920 B/s: %d events, %.4f s CPU, %.2f s wall, %d queued\n", paced,
                 events, CpuSeconds() - cpu, wall.elapsed() / 1000.0, queued);
@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     target = 65535;
     wall.restart();
     peer = Peer(master, 65535, 0);
-    Serve(30000, [&] { return queued >= 65535; });
+    Serve(30000, [&] { return queued >= target; });
     const double ms = wall.nsecsElapsed() / 1e6;
     waitpid(peer, nullptr, 0);
     std::printf("65,535 bytes unpaced:      %.1f ms to queue, %d events, %d queued\n", ms, events,
