@@ -204,11 +204,33 @@ void TCustomForm::closeEvent(QCloseEvent *Event)
         Event->accept();
 }
 
-void CloseOnTerminationSignals(TCustomForm *Form)
+void TakeTerminationSignals()
 {
-    if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (SignalPipe[0] >= 0)
+        return;
+    if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         throw Exception(std::string("No pipe for the termination signals: ") +
                         std::strerror(errno));
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    // Calls that the signal interrupts go on, as if it had not come.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // Ignored by whoever started us (nohup, a script's background job):
+        // that was meant for us, and stays.
+        struct sigaction inherited {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void CloseOnTerminationSignals(TCustomForm *Form)
+{
+    TakeTerminationSignals();
+    // A signal that came before is still in the pipe: the notifier tells it
+    // once the event loop runs.
     auto *notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, Form);
     QObject::connect(notifier, &QSocketNotifier::activated, Form, [Form] {
         char bytes[16];
@@ -216,13 +238,6 @@ void CloseOnTerminationSignals(TCustomForm *Form)
         }
         Form->close();
     });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    // Calls that the signal interrupts go on, as if it had not come.
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
 }
 
 void TCustomForm::Activate()

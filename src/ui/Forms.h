@@ -132,10 +132,16 @@ private:
     bool FDying = false;
 };
 
-// SIGTERM, SIGINT and SIGHUP close Form as its close box does, so that a
-// program ended by kill, Ctrl-C in its terminal or a closed terminal leaves
-// through its own close path (the port closed) with exit code 0. A signal
-// that comes before the event loop runs closes the form once it runs.
+// Takes SIGTERM, SIGINT and SIGHUP for CloseOnTerminationSignals, but for
+// one the program was started with ignored (nohup, a shell's background
+// job), which stays ignored. Called on main's first line, so that a signal
+// during start-up waits for the form instead of ending the program.
+void TakeTerminationSignals();
+
+// The signals taken close Form as its close box does, so that a program
+// ended by kill, Ctrl-C in its terminal or a closed terminal leaves through
+// its own close path (the port closed) with exit code 0. A signal that
+// comes before the event loop runs closes the form once it runs.
 void CloseOnTerminationSignals(TCustomForm *Form);
 
 class TForm : public TCustomForm {

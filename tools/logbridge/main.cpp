@@ -9,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    TakeTerminationSignals();
     QApplication app(argc, argv);
     Application->Title = "REZO3 Varadudivezu";
     // What escapes a handler ends it without a message.

@@ -6,6 +6,7 @@
 
 int main(int argc, char **argv)
 {
+    TakeTerminationSignals();
     QApplication app(argc, argv);
     // The class library's title when a program sets none: the program's name.
     Application->Title = "Plotview";
