@@ -831,8 +831,16 @@ void TControl::HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int 
             SetMouseCapture(false);
         if (FClicked) {
             FClicked = false;
-            if (ClientRect().Contains(X, Y))
-                Click();
+            if (ClientRect().Contains(X, Y)) {
+                // The button is up whatever the click met: a control left
+                // pressed would click again on a later key release.
+                try {
+                    Click();
+                } catch (...) {
+                    MouseUp(Button, Shift, X, Y);
+                    throw;
+                }
+            }
         }
     }
     MouseUp(Button, Shift, X, Y);

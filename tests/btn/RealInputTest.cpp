@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -192,4 +193,29 @@ TEST_F(RealInput, AButtonThatItsClickDisablesGivesUpTheFocusAndItsFocusedFace)
         for (int x = 1; x <= 5; ++x)
             other += screen.pixel(at + QPoint(x, y)) != Rgb(Background);
     EXPECT_EQ(other, 0);
+}
+
+TEST_F(RealInput, AClickThatFailsStillEndsThePressSoALaterKeyUpClicksNothing)
+{
+    int clicks = 0;
+    std::string told;
+    Application->OnException = [&](TObject *, const std::exception &E) { told = E.what(); };
+    First->OnClick = [&](TObject *) {
+        ++clicks;
+        throw Exception("Fajl ne moze da se kreira");
+    };
+    MoveTo(Inside(First));
+    Press(Inside(First));
+    Release(Inside(First));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(told, "Fajl ne moze da se kreira") << "the error goes on to the application";
+    EXPECT_EQ(FaceOf(First), std::make_pair(Rgb(Highlight), Rgb(Background))) << "hot, not pressed";
+
+    // The Shift of a shortcut, or the Return that closed a message box, is
+    // let go on the button.
+    ASSERT_EQ(QApplication::focusWidget(), First);
+    QTest::keyRelease(Window, Qt::Key_Shift);
+    Paints.Settle(50, 1000);
+    EXPECT_EQ(clicks, 1);
+    Application->OnException = nullptr;
 }
