@@ -239,8 +239,9 @@ void PlainBox(const std::string &Text);
 
 // Runs a file step and tells what fails in an error box: whether it ran
 // through. A handler that goes on after a failed step (the end of a
-// download, the port's event thread waiting on it) or must undo what it
-// began (a load) cannot leave that to the application's handling.
+// download, the port's event thread waiting on it), must undo what it
+// began (a load) or writes a file the user counts on (a save, an export)
+// cannot leave that to the application's handling, which drops it.
 template <class F> bool ToldOnFailure(F &&Step)
 {
     try {

@@ -22,7 +22,10 @@ void TForm1::dxButton6Click(TObject *)
     SaveDialog1->InitialDir = MemoryImageFolder(SettingsFolder);
     if (!SaveDialog1->Execute())
         return;
-    SaveMemoryImage(*this, SaveDialog1->FileName);
+    // A file not saved is told: the user may otherwise erase the logger
+    // believing its memory safe.
+    if (!ToldOnFailure([&] { SaveMemoryImage(*this, SaveDialog1->FileName); }))
+        return;
     Label12->SetCaption(SavedFileCaption(SaveDialog1->FileName));
     Label12->SetHint(SaveDialog1->FileName);
 }
@@ -76,7 +79,10 @@ void TForm1::dxButton7Click(TObject *)
 {
     if (!SaveDialog2->Execute())
         return;
-    const TRecordingResult result = ExportRecording(*this, SaveDialog2->FileName, Edit3->Text());
+    TRecordingResult result;
+    if (!ToldOnFailure(
+            [&] { result = ExportRecording(*this, SaveDialog2->FileName, Edit3->Text()); }))
+        return;
     if (result.Processed > 0)
         Label26->SetCaption(result.LastStamp);
     if (!result.StartFound)
@@ -85,7 +91,11 @@ void TForm1::dxButton7Click(TObject *)
 
 void TForm1::dxButton12Click(TObject *)
 {
-    const TRecordingResult result = WriteHandOverRecording(*this, SettingsFolder, Edit3->Text());
+    // No viewer is started on a hand-over file that was not written.
+    TRecordingResult result;
+    if (!ToldOnFailure(
+            [&] { result = WriteHandOverRecording(*this, SettingsFolder, Edit3->Text()); }))
+        return;
     if (result.Processed > 0)
         Label26->SetCaption(result.LastStamp);
     if (!result.StartFound) {

@@ -66,7 +66,7 @@ void TForm1::SpeedButton1Click(TObject *)
 void TForm1::SaveASRTF1Click(TObject *)
 {
     if (SaveDialog3->Execute())
-        RichEdit1->Lines.SaveToFile(SaveDialog3->FileName);
+        ToldOnFailure([&] { RichEdit1->Lines.SaveToFile(SaveDialog3->FileName); });
 }
 
 void TForm1::dxButton11Click(TObject *Sender)

@@ -371,6 +371,6 @@ void TRichEditStrings::SaveToFile(const std::string &FileName) const
     if (!ReplaceFile(FileName, rtf, &begun)) {
         if (!begun)
             throw EFCreateError("Cannot create file \"" + FileName + "\". " + SystemError());
-        throw EStreamError("Stream write error");
+        throw EStreamError("Stream write error: \"" + FileName + "\". " + SystemError());
     }
 }

@@ -30,6 +30,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -319,10 +320,16 @@ TEST_F(ReportView, SaveAsWritesTheViewAsRichText)
     again.Lines.LoadFromFile(copy);
     EXPECT_EQ(again.Lines.Count(), 0);
 
-    // A file that cannot be written raises the stream error, no message.
+    // A file that cannot be written is told, with its name and the reason,
+    // and the copy already there stays.
+    Dialogs.Boxes.clear();
+    const std::string kept = FileText(copy);
     Dialogs.SaveAs = Dir.path().toStdString();
-    EXPECT_THROW(Form->SaveASRTF1Click(Form->SaveASRTF1), EStreamError);
-    EXPECT_TRUE(Dialogs.Boxes.empty());
+    Form->SaveASRTF1Click(Form->SaveASRTF1);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0],
+              "Cannot create file \"" + Dialogs.SaveAs + "\". " + std::strerror(EISDIR));
+    EXPECT_EQ(FileText(copy), kept);
 }
 
 TEST_F(ReportView, RightClickShowsTheMenuOfTheView)
@@ -369,10 +376,17 @@ TEST_F(ReportView, RightClickShowsTheMenuOfTheView)
     EXPECT_EQ(Dialogs.FindShownAt[0].X, 8 + 400);
     EXPECT_EQ(Dialogs.FindShownAt[0].Y, 168);
 
+    // "Save AS (RTF)" runs from the menu, and tells a file it cannot write.
+    Dialogs.Boxes.clear();
+    Dialogs.SaveAs = Dir.path().toStdString();
+    entries[0]->trigger();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].rfind("Cannot create file", 0), 0u) << Dialogs.Boxes[0];
+
     // What escapes an item goes to the application's handling.
     std::string escaped;
     Application->OnException = [&](TObject *, const std::exception &E) { escaped = E.what(); };
-    Dialogs.SaveAs = Dir.path().toStdString();
+    Form->SaveASRTF1->OnClick = [](TObject *) { throw EStreamError("Stream write error"); };
     entries[0]->trigger();
-    EXPECT_NE(escaped.find("Cannot create file"), std::string::npos) << escaped;
+    EXPECT_EQ(escaped, "Stream write error");
 }
