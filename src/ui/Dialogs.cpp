@@ -175,8 +175,13 @@ void TDialogs::ShowFind(TFindDialog &Dialog)
         Dialog.SetWindow(box);
         window = box;
     }
-    if (auto *text = window->findChild<QLineEdit *>(QStringLiteral("FindText")))
+    // Each opening starts in the field, its text selected, so that typing
+    // replaces it and Enter finds, wherever the keys were when it closed.
+    if (auto *text = window->findChild<QLineEdit *>(QStringLiteral("FindText"))) {
         text->setText(FromAnsi(Dialog.FindText));
+        text->selectAll();
+        text->setFocus(Qt::OtherFocusReason);
+    }
     if (Dialog.Left >= 0 && Dialog.Top >= 0)
         window->move(Dialog.Left, Dialog.Top);
     window->show();

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -289,6 +290,25 @@ TEST_F(ReportView, FindNextSearchesForwardFromTheSelectionsEnd)
     turnTo(Form->TabSheet2);
     EXPECT_TRUE(View().isVisible());
     EXPECT_EQ(std::pair(View().SelStart(), Info()), shown);
+
+    // Closed by its Cancel and opened again, it has the keys in its field,
+    // the text selected, and Enter finds rather than closes.
+    QPushButton *cancel = nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == "Cancel")
+            cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    windowinput::Click(cancel);
+    ASSERT_FALSE(dialog->isVisible());
+    Form->Found1->Click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto *field = dialog->findChild<QLineEdit *>("FindText");
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->selectedText(), "[14:");
+    View().SetSelStart(Line(10));
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(View().SelStart(), shown.first);
 }
 
 TEST_F(ReportView, SaveAsWritesTheViewAsRichText)
