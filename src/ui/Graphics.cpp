@@ -515,16 +515,22 @@ QFont TFont::ToQFont() const
     // Built once per name, height and style: text is measured and drawn
     // many times over.
     if (!FQFontValid) {
-        FQFont = BuildQFont();
+        FQFont = BuildQFont(true);
         FQFontValid = true;
     }
     return FQFont;
 }
 
-QFont TFont::BuildQFont() const
+QFont TFont::ToQFontAt(qreal PixelRatio) const
+{
+    return PixelRatio == 1 ? ToQFont() : BuildQFont(false);
+}
+
+QFont TFont::BuildQFont(bool OneSizeFaces) const
 {
     // A face of one size serves only a character height (a negative Height).
-    QFont font(FontFamily(FName, FHeight < 0 ? -FHeight : 0, FStyle & (fsBold | fsItalic)));
+    const int height = OneSizeFaces && FHeight < 0 ? -FHeight : 0;
+    QFont font(FontFamily(FName, height, FStyle & (fsBold | fsItalic)));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setBold(FStyle & fsBold);

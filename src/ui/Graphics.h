@@ -339,9 +339,14 @@ public:
 
     // The Qt font that draws this one: stand-in face, pixel size, no antialiasing.
     QFont ToQFont() const;
+    // The same for text that Qt draws itself on a screen of PixelRatio
+    // device pixels to a pixel. A face of one size has glyphs of that size
+    // only, which another ratio would leave small in scaled gaps: there its
+    // outline neighbour draws.
+    QFont ToQFontAt(qreal PixelRatio) const;
 
 private:
-    QFont BuildQFont() const;
+    QFont BuildQFont(bool OneSizeFaces) const;
     mutable QFont FQFont;
     mutable bool FQFontValid = false;
     std::string FName = "MS Sans Serif";

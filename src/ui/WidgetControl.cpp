@@ -47,7 +47,20 @@ void TWidgetControl::keyReleaseEvent(QKeyEvent *Event)
 void TWidgetControl::CMFontChanged()
 {
     TWinControl::CMFontChanged();
-    FFace->setFont(Font()->ToQFont());
+    TakeFaceFont();
+}
+
+void TWidgetControl::TakeFaceFont()
+{
+    FFace->setFont(Font()->ToQFontAt(devicePixelRatioF()));
+}
+
+bool TWidgetControl::event(QEvent *Event)
+{
+    // A window moved to a screen of another ratio.
+    if (Event->type() == QEvent::ScreenChangeInternal)
+        TakeFaceFont();
+    return TWinControl::event(Event);
 }
 
 bool TWidgetControl::eventFilter(QObject *Watched, QEvent *Event)

@@ -28,6 +28,7 @@ protected:
     bool WantsChars() const override { return true; }
     bool FocusOnPress() const override { return true; }
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    bool event(QEvent *Event) override;
     void resizeEvent(QResizeEvent *Event) override;
     // Keys the face leaves end here: the filter has run them through the
     // keyboard sequence already.
@@ -41,6 +42,8 @@ private:
     // them on its own; windows the face opens (a drop-down list) are their
     // own.
     void TakeIn(QWidget *Widget);
+    // The face draws its text itself, at its screen's pixel ratio.
+    void TakeFaceFont();
 
     QWidget *FFace;
 };

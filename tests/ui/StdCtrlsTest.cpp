@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "EditCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Gauges.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,55 @@ TEST(WidgetControl, KeysReachTheFormsPreviewAndFocusFollows)
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(combo->Combo(), &in);
     EXPECT_TRUE(combo->Focused());
+}
+
+// Qt draws a field's text itself, at the screen's pixel ratio, where the
+// control layer's text is drawn at one and scaled; ctest runs this once more
+// with QT_SCALE_FACTOR=2.
+TEST(WidgetControl, FieldTextScalesAsTheRestOfTheWindow)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    auto *edit = new TEdit(&form);
+    edit->SetParent(&form);
+    auto *combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetTop(40);
+    const std::string text = "/tmp/ttyORVA1";
+    edit->SetText(text);
+    combo->SetText(text);
+    form.ShowForm();
+
+    auto drawn = WhiteBitmap(200, 30);
+    drawn->Canvas()->Font()->Assign(edit->Font());
+    drawn->Canvas()->Font()->SetColor(clBlack);
+    drawn->Canvas()->Brush()->SetStyle(bsClear);
+    drawn->Canvas()->TextOut(2, 2, text);
+    const TRect ink = InkBounds(*drawn);
+    const int plain = ink.Bottom - ink.Top;
+    ASSERT_GT(plain, 5);
+    const qreal ratio = form.devicePixelRatioF();
+    for (QWidget *face : {edit->Face(), static_cast<QWidget *>(combo->Face())}) {
+        SCOPED_TRACE(face->metaObject()->className());
+        QPalette palette = face->palette();
+        palette.setColor(QPalette::Text, Qt::red);
+        face->setPalette(palette);
+        const QImage shown = face->grab().toImage();
+        int top = shown.height(), bottom = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == qRgb(255, 0, 0)) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+        const int rows = bottom - top + 1;
+        if (ratio == 1) {
+            EXPECT_EQ(rows, plain) << "the same face and size";
+        } else {
+            EXPECT_GE(rows, 0.75 * ratio * plain) << "ratio " << ratio;
+            EXPECT_LE(rows, 1.25 * ratio * plain) << "ratio " << ratio;
+        }
+    }
 }
 
 TEST(Gauge, ProgressStaysInRangeAndTheRangeRefusesToTurn)
