@@ -397,8 +397,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
+    // A window is placed by the window manager unless given a place: Qt
+    // asks it to keep a position once one was set, and a window kept at
+    // 0, 0 has its title bar above the screen.
     if (isWindow())
-        QWidget::setGeometry(QWidget::x(), QWidget::y(), AWidth, AHeight);
+        QWidget::resize(AWidth, AHeight);
     else
         QWidget::setGeometry(ALeft, ATop, AWidth, AHeight);
     if (isWindow() && moved)
