@@ -4,17 +4,13 @@
 
 #include "../console-form/ConsoleFormFixture.h"
 #include "FileText.h"
-#include "ReadOnlyFile.h"
 #include "RealInput.h"
-#include "WindowInput.h"
 
 #include "Watchdog.h"
 
 #include <QDir>
-#include <QTest>
 
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,65 +166,6 @@ TEST_F(FileFaults, AnImageThatIsNoFileOrCannotBeReportedIsToldAndChangesNothing)
                   c.ReportTaken ? file_type::directory : file_type::not_found);
     }
     EXPECT_TRUE(IsFifo(fifo));
-}
-
-TEST_F(FileFaults, EachFileCommandTellsAFileItCannotWriteAndRunsNoMore)
-{
-    // As in the program, what escapes a handler is dropped.
-    struct TDropped {
-        TDropped()
-        {
-            Application->OnException = [](TObject *, const std::exception &) {};
-        }
-        ~TDropped() { Application->OnException = nullptr; }
-    } dropped;
-    TForm1 &f = MakeForm();
-    const std::string program = Folder() + "/program";
-    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(program)));
-    f.SettingsFolder = program;
-    f.ByteCount = 24;
-    f.PageControl1->SetActivePage(f.TabSheet2);
-    f.ShowForm();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    TSealedFolder sealed(program);
-    ASSERT_TRUE(sealed.Ok());
-    struct TCase {
-        TdxButton *Button;
-        std::string Chosen; // in the file dialog; none for the hand-over file
-        std::string Told;
-    };
-    const std::vector<TCase> cases = {
-        {f.dxButton6, program + "/slika.bin",
-         "Fajl ne moze da se kreira: " + program + "/slika.bin"},
-        {f.dxButton7, program + "/zapis.dts",
-         "Fajl ne moze da se kreira: " + program + "/zapis.dts"},
-        {f.dxButton11, program + "/izvestaj.rtf",
-         "Cannot create file \"" + program + "/izvestaj.rtf\""},
-        {f.dxButton12, "", "Fajl ne moze da se kreira: " + program + "/temp.dts"},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Button->Caption());
-        Boxes.Shown.clear();
-        Boxes.Asked.clear();
-        if (!c.Chosen.empty())
-            Boxes.Files = {c.Chosen};
-        windowinput::Click(c.Button);
-        ASSERT_EQ(Boxes.Shown.size(), 1u);
-        EXPECT_EQ(Boxes.Shown[0].Text.rfind(c.Told, 0), 0u) << Boxes.Shown[0].Text;
-        EXPECT_NE(Boxes.Shown[0].Text.find(std::strerror(EACCES)), std::string::npos)
-            << Boxes.Shown[0].Text;
-        EXPECT_EQ(Boxes.Shown[0].Caption, "Error");
-        // The Shift of a shortcut let go on the button runs nothing again.
-        ASSERT_EQ(QApplication::focusWidget(), c.Button);
-        QTest::keyRelease(f.windowHandle(), Qt::Key_Shift);
-        EXPECT_EQ(Boxes.Shown.size(), 1u);
-        EXPECT_EQ(Boxes.Asked.size(), c.Chosen.empty() ? 0u : 1u);
-    }
-    EXPECT_TRUE(Boxes.Started.empty()) << "no viewer on a hand-over file not written";
-    EXPECT_TRUE(QDir(QString::fromStdString(program)).isEmpty());
-    EXPECT_EQ(f.Label12->Caption(), "Naziv snimljenog fajla");
-    EXPECT_EQ(f.Label26->Caption(), "Info");
 }
 
 TEST_F(FileFaults, ASerialPortMapValueOfAnotherTypeIsPassedOver)

@@ -2,11 +2,14 @@
 // window as the window system does: what a tab turns to, where a click puts
 // the keyboard, and how a button that a download disables looks.
 #include "ConsoleFormFixture.h"
+#include "ReadOnlyFile.h"
 #include "WindowInput.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <cstring>
 
 #include <functional>
 #include <set>
@@ -201,4 +204,61 @@ TEST_F(ConsoleInput, TheDownloadButtonShowsNoFocusWhileADownloadDisablesIt)
                 screen.pixel(download + QPoint(x, y)) != screen.pixel(erase + QPoint(x, y));
     EXPECT_EQ(differing, 0) << "ring or focus rectangle on the disabled button";
     ASSERT_TRUE(ServeUntil([&] { return !f.DownloadActive; }, std::chrono::seconds(10)));
+}
+
+TEST_F(ConsoleInput, EachFileCommandTellsAFileItCannotWriteAndRunsNoMore)
+{
+    // As in the program, what escapes a handler is dropped.
+    struct TDropped {
+        TDropped()
+        {
+            Application->OnException = [](TObject *, const std::exception &) {};
+        }
+        ~TDropped() { Application->OnException = nullptr; }
+    } dropped;
+    TForm1 &f = MakeForm();
+    const std::string program = Folder() + "/program";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(program)));
+    f.SettingsFolder = program;
+    f.ByteCount = 24;
+    ShowActive(f);
+    TurnTo(f, f.TabSheet2);
+    TSealedFolder sealed(program);
+    ASSERT_TRUE(sealed.Ok());
+    struct TCase {
+        TdxButton *Button;
+        std::string Chosen; // in the file dialog; none for the hand-over file
+        std::string Told;
+    };
+    const std::vector<TCase> cases = {
+        {f.dxButton6, program + "/slika.bin",
+         "Fajl ne moze da se kreira: " + program + "/slika.bin"},
+        {f.dxButton7, program + "/zapis.dts",
+         "Fajl ne moze da se kreira: " + program + "/zapis.dts"},
+        {f.dxButton11, program + "/izvestaj.rtf",
+         "Cannot create file \"" + program + "/izvestaj.rtf\""},
+        {f.dxButton12, "", "Fajl ne moze da se kreira: " + program + "/temp.dts"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Button->Caption());
+        Boxes.Shown.clear();
+        Boxes.Asked.clear();
+        if (!c.Chosen.empty())
+            Boxes.Files = {c.Chosen};
+        Click(c.Button);
+        ASSERT_EQ(Boxes.Shown.size(), 1u);
+        EXPECT_EQ(Boxes.Shown[0].Text.rfind(c.Told, 0), 0u) << Boxes.Shown[0].Text;
+        EXPECT_NE(Boxes.Shown[0].Text.find(std::strerror(EACCES)), std::string::npos)
+            << Boxes.Shown[0].Text;
+        EXPECT_EQ(Boxes.Shown[0].Caption, "Error");
+        // The Shift of a shortcut let go on the button runs nothing again.
+        ASSERT_EQ(QApplication::focusWidget(), c.Button);
+        QTest::keyRelease(f.windowHandle(), Qt::Key_Shift);
+        EXPECT_EQ(Boxes.Shown.size(), 1u);
+        EXPECT_EQ(Boxes.Asked.size(), c.Chosen.empty() ? 0u : 1u);
+    }
+    EXPECT_TRUE(Boxes.Started.empty()) << "no viewer on a hand-over file not written";
+    EXPECT_TRUE(QDir(QString::fromStdString(program)).isEmpty());
+    EXPECT_EQ(f.Label12->Caption(), "Naziv snimljenog fajla");
+    EXPECT_EQ(f.Label26->Caption(), "Info");
 }
