@@ -3,6 +3,7 @@
 // grab while a button is held, and its own enter and leave), keys reach the
 // focused control. Faces are told apart by their solid colours on screen.
 #include "Forms.h"
+#include "HandledExceptions.h"
 #include "PaintCounter.h"
 #include "SolidFaces.h"
 #include "dxButton.h"
@@ -199,7 +200,7 @@ TEST_F(RealInput, AClickThatFailsStillEndsThePressSoALaterKeyUpClicksNothing)
 {
     int clicks = 0;
     std::string told;
-    Application->OnException = [&](TObject *, const std::exception &E) { told = E.what(); };
+    THandledExceptions handled([&](TObject *, const std::exception &E) { told = E.what(); });
     First->OnClick = [&](TObject *) {
         ++clicks;
         throw Exception("Fajl ne moze da se kreira");
@@ -217,5 +218,4 @@ TEST_F(RealInput, AClickThatFailsStillEndsThePressSoALaterKeyUpClicksNothing)
     QTest::keyRelease(Window, Qt::Key_Shift);
     Paints.Settle(50, 1000);
     EXPECT_EQ(clicks, 1);
-    Application->OnException = nullptr;
 }

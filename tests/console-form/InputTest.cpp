@@ -2,6 +2,7 @@
 // window as the window system does: what a tab turns to, where a click puts
 // the keyboard, and how a button that a download disables looks.
 #include "ConsoleFormFixture.h"
+#include "HandledExceptions.h"
 #include "ReadOnlyFile.h"
 #include "WindowInput.h"
 
@@ -209,13 +210,7 @@ TEST_F(ConsoleInput, TheDownloadButtonShowsNoFocusWhileADownloadDisablesIt)
 TEST_F(ConsoleInput, EachFileCommandTellsAFileItCannotWriteAndRunsNoMore)
 {
     // As in the program, what escapes a handler is dropped.
-    struct TDropped {
-        TDropped()
-        {
-            Application->OnException = [](TObject *, const std::exception &) {};
-        }
-        ~TDropped() { Application->OnException = nullptr; }
-    } dropped;
+    THandledExceptions dropped;
     TForm1 &f = MakeForm();
     const std::string program = Folder() + "/program";
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(program)));

@@ -5,8 +5,16 @@
 
 folder=$(mktemp -d "${TMPDIR:-/tmp}/orva-program.XXXXXX")
 pids=()
+# Asked to end first, so that an X server removes its socket; what is still
+# there after two seconds is killed.
 cleanup() {
+    local p
+    for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
     for p in "${pids[@]}"; do
+        for _ in $(seq 20); do
+            kill -0 "$p" 2>/dev/null || break
+            sleep 0.1
+        done
         kill -KILL "$p" 2>/dev/null || true
         wait "$p" 2>/dev/null || true
     done
@@ -68,10 +76,13 @@ in_mask() {
     [ -n "$mask" ] && (((0x$mask >> (number - 1)) & 1))
 }
 # Ready once the program itself (not the shell that starts it) has taken
-# its signals.
+# SIGTERM, SIGINT and SIGHUP, or left them ignored.
 ready() {
-    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(realpath "$folder/$name")" ] &&
-        in_mask SigCgt TERM
+    local s
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(realpath "$folder/$name")" ] || return 1
+    for s in TERM INT HUP; do
+        in_mask SigCgt "$s" || in_mask SigIgn "$s" || return 1
+    done
 }
 
 # Sends SIG and fails unless the program ends on it with exit code 0 (a

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,9 @@ TEST(WidgetControl, FieldTextScalesAsTheRestOfTheWindow)
     const int plain = ink.Bottom - ink.Top;
     ASSERT_GT(plain, 5);
     const qreal ratio = form.devicePixelRatioF();
+    if (const char *scale = std::getenv("QT_SCALE_FACTOR")) {
+        ASSERT_EQ(ratio, std::atof(scale)) << "the screen is not scaled as asked";
+    }
     for (QWidget *face : {edit->Face(), static_cast<QWidget *>(combo->Face())}) {
         SCOPED_TRACE(face->metaObject()->className());
         QPalette palette = face->palette();
