@@ -43,6 +43,8 @@ class TFindDialog;
 
 namespace logbridge {
 
+struct TRecordingResult;
+
 constexpr uint8_t VariantPlain = 1; // presence reply "O"
 constexpr uint8_t VariantV3 = 2;    // presence reply "o": a version 3.x logger
 
@@ -196,6 +198,10 @@ private:
     // once more after a pause; then hides ProgressCyl1.
     void ShowReport(const std::string &Path);
     void LoadReportView(const std::string &Path);
+    // A recording written by Write ("Export DTS", "Prikazi Grafik"): a file
+    // error or a start record not found is told, the last stamp looked at
+    // shown; whether the file was written.
+    bool WriteRecording(const std::function<TRecordingResult()> &Write);
 
     bool FActivated = false;
     // What the device announced for the running download. ByteCount takes

@@ -75,33 +75,31 @@ void TForm1::LoadReportView(const std::string &Path)
     RichEdit1->Lines.LoadFromFile(Path);
 }
 
-void TForm1::dxButton7Click(TObject *)
+bool TForm1::WriteRecording(const std::function<TRecordingResult()> &Write)
 {
-    if (!SaveDialog2->Execute())
-        return;
     TRecordingResult result;
-    if (!ToldOnFailure(
-            [&] { result = ExportRecording(*this, SaveDialog2->FileName, Edit3->Text()); }))
-        return;
+    if (!ToldOnFailure([&] { result = Write(); }))
+        return false;
     if (result.Processed > 0)
         Label26->SetCaption(result.LastStamp);
     if (!result.StartFound)
         InfoBox(NoStartRecordText);
+    return result.StartFound;
+}
+
+void TForm1::dxButton7Click(TObject *)
+{
+    if (SaveDialog2->Execute())
+        WriteRecording(
+            [&] { return ExportRecording(*this, SaveDialog2->FileName, Edit3->Text()); });
 }
 
 void TForm1::dxButton12Click(TObject *)
 {
     // No viewer is started on a hand-over file that was not written.
-    TRecordingResult result;
-    if (!ToldOnFailure(
-            [&] { result = WriteHandOverRecording(*this, SettingsFolder, Edit3->Text()); }))
+    if (!WriteRecording(
+            [&] { return WriteHandOverRecording(*this, SettingsFolder, Edit3->Text()); }))
         return;
-    if (result.Processed > 0)
-        Label26->SetCaption(result.LastStamp);
-    if (!result.StartFound) {
-        InfoBox(NoStartRecordText);
-        return;
-    }
     const TViewerStart viewer = ViewerStart(SettingsFolder);
     Dialogs().ShellExecute("", viewer.Program, viewer.Parameters, "", SW_SHOWNORMAL);
 }

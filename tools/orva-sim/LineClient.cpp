@@ -36,8 +36,12 @@ TLineClient::TLineClient(const std::string &Path)
         cfmakeraw(&t);
         t.c_cflag |= CLOCAL | CREAD;
         cfsetspeed(&t, B19200);
-        if (tcsetattr(FFd, TCSANOW, &t) == 0)
+        if (tcsetattr(FFd, TCSANOW, &t) == 0) {
+            // A pseudo-terminal has no modem lines.
+            int lines = 0;
+            FPseudoTerminal = ioctl(FFd, TIOCMGET, &lines) != 0;
             return;
+        }
     }
     const int error = errno;
     ::close(FFd);
@@ -51,11 +55,9 @@ TLineClient::~TLineClient()
 
 void TLineClient::Send(uint8_t Command)
 {
-    // A pseudo-terminal (no modem lines) has no output waiting on a line:
-    // its output purge would drop a command the other end has not read yet.
-    int lines = 0;
-    const bool pty = ioctl(FFd, TIOCMGET, &lines) != 0;
-    tcflush(FFd, pty ? TCIFLUSH : TCIOFLUSH);
+    // A pseudo-terminal has no output waiting on a line: its output purge
+    // would drop a command the other end has not read yet.
+    tcflush(FFd, FPseudoTerminal ? TCIFLUSH : TCIOFLUSH);
     while (::write(FFd, &Command, 1) < 0 && errno == EINTR) {
     }
 }

@@ -34,6 +34,7 @@ public:
 
 private:
     int FFd = -1;
+    bool FPseudoTerminal = false;
 };
 
 } // namespace orvasim
